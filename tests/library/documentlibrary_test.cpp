@@ -366,8 +366,10 @@ TEST_F(DamagedLibrary, ATruncatedLibraryGetsAMessage)
 TEST_F(DamagedLibrary, AnUnreachableServerGetsAMessage)
 {
     QString message;
-    EXPECT_FALSE(DocumentLibrary::open(u"postgresql://postgres@127.0.0.1:1/nothing"_qs, &message));
-    EXPECT_TRUE(message.contains(u"cannot open the library"_qs)) << message.toStdString();
+    EXPECT_FALSE(DocumentLibrary::open(u"postgresql://postgres:secret@127.0.0.1:1/nothing"_qs, &message));
+    EXPECT_TRUE(message.contains(u"cannot open the library postgresql://postgres@127.0.0.1:1/nothing"_qs))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(u"secret"_qs));
 }
 
 } // namespace
