@@ -6,6 +6,8 @@
 #include "comparator/compareandmark.h"
 #include "documents/loader.h"
 #include "engine/endpoints.h"
+#include "library/librarycheck.h"
+#include "library/libraryindexing.h"
 #include "text/linebreaks.h"
 #include "version.h"
 
@@ -74,6 +76,23 @@ const QString kCompareHelp = QStringLiteral(
     "--json prints an array of {\"label\", \"marks\": [[start, length], ...]} instead: the red spans of the\n"
     "article after each run, merged and sorted, in UTF-16 code units of the text with CR LF line breaks.\n");
 
+const QString kLibraryHelp = QStringLiteral(
+    "usage: veltrik-cli library add LIB FILE|DIR...\n"
+    "       veltrik-cli library remove LIB NAME...\n"
+    "       veltrik-cli library list LIB [--json]\n"
+    "       veltrik-cli library check LIB ARTICLE [--top N] [--json]\n"
+    "LIB is a library file (created when missing) or a postgresql:// connection string\n"
+    "(postgresql://user:password@host:port/database).\n"
+    "add reads every file, and every file in a folder and its subfolders, as the open command does, and\n"
+    "stores its text under its file name (in a folder: its path relative to the folder). A name already there\n"
+    "gets the new content; content already there under another name is not stored again. Progress goes to\n"
+    "the error stream.\n"
+    "remove takes documents out by name; list prints name, size, time and path of every document.\n"
+    "check finds the N documents (10 unless --top says) that share the most passages with ARTICLE, compares\n"
+    "it with each as \"对比并标注\" would, and prints the three-line result of all of them together, then\n"
+    "of each document that repeats at least one sentence. --json prints {\"label\", \"marks\", \"documents\":\n"
+    "[{\"name\", \"path\", \"label\", \"marks\"}]} instead, the marks as compare --json gives them.\n");
+
 struct Arguments {
     QStringList positional;
     bool json = false;
@@ -81,6 +100,7 @@ struct Arguments {
     bool report = false;
     bool keepMarks = false;
     QString engine;
+    QString top;
     QString error;
 };
 
@@ -93,7 +113,8 @@ Arguments parse(const QStringList &words)
     const QCommandLineOption keepMarks(QStringLiteral("keep-marks"));
     const QCommandLineOption engine(QStringLiteral("engine"), QString(), QStringLiteral("name"),
                                     QStringLiteral("baidu"));
-    parser.addOptions({json, report, keepMarks, engine});
+    const QCommandLineOption top(QStringLiteral("top"), QString(), QStringLiteral("N"), QStringLiteral("10"));
+    parser.addOptions({json, report, keepMarks, engine, top});
     const QCommandLineOption help = parser.addHelpOption();
     Arguments parsed;
     if (!parser.parse(QStringList{QStringLiteral("veltrik-cli")} + words))
@@ -104,6 +125,7 @@ Arguments parse(const QStringList &words)
     parsed.keepMarks = parser.isSet(keepMarks);
     parsed.help = parser.isSet(help);
     parsed.engine = parser.value(engine);
+    parsed.top = parser.value(top);
     return parsed;
 }
 
@@ -322,6 +344,153 @@ int compare(const Arguments &arguments, QTextStream &out, QTextStream &err)
     return kOk;
 }
 
+std::unique_ptr<DocumentLibrary> openLibrary(const QString &location, QTextStream &err)
+{
+    QString message;
+    auto opened = DocumentLibrary::open(location, &message);
+    if (!opened)
+        err << "veltrik-cli: " << message << "\n";
+    return opened;
+}
+
+int libraryFailure(DocumentLibrary &opened, QTextStream &err)
+{
+    err << "veltrik-cli: " << opened.error() << "\n";
+    return kFileError;
+}
+
+QString outcomeLine(const AddedFile &file)
+{
+    switch (file.outcome) {
+    case AddedFile::Outcome::Added:
+        return u"added "_qs + file.name;
+    case AddedFile::Outcome::Updated:
+        return u"updated "_qs + file.name;
+    case AddedFile::Outcome::Unchanged:
+        return u"unchanged "_qs + file.name;
+    case AddedFile::Outcome::Duplicate:
+        return u"duplicate "_qs + file.name + u" (stored as "_qs + file.detail + u')';
+    case AddedFile::Outcome::Unreadable:
+        break;
+    }
+    return u"skipped "_qs + file.name;
+}
+
+// A bar of 30 steps on one line of the error stream, redrawn as files are done.
+void showProgress(QTextStream &err, qsizetype done, qsizetype total)
+{
+    constexpr int kSteps = 30;
+    const int filled = int(done * kSteps / std::max<qsizetype>(total, 1));
+    err << "\r[" << QString(filled, u'#') << QString(kSteps - filled, u'.') << "] " << done << "/" << total
+        << (done == total ? "\n" : "");
+    err.flush();
+}
+
+int libraryAdd(DocumentLibrary &opened, const QStringList &paths, QTextStream &out, QTextStream &err)
+{
+    bool allRead = true;
+    AddCallbacks callbacks;
+    callbacks.reported = [&](const AddedFile &file) {
+        if (file.outcome == AddedFile::Outcome::Unreadable) {
+            err << "\nveltrik-cli: cannot read " << file.path << ": " << file.detail << "\n";
+            allRead = false;
+        }
+        out << outcomeLine(file) << "\n";
+    };
+    callbacks.progress = [&](qsizetype done, qsizetype total) { showProgress(err, done, total); };
+    if (!addToLibrary(opened, paths, callbacks))
+        return libraryFailure(opened, err);
+    return allRead ? kOk : kFileError;
+}
+
+int libraryRemove(DocumentLibrary &opened, const QStringList &names, QTextStream &out, QTextStream &err)
+{
+    int code = kOk;
+    for (const QString &name : names) {
+        bool removed = false;
+        if (!opened.remove(name, &removed))
+            return libraryFailure(opened, err);
+        if (removed) {
+            out << "removed " << name << "\n";
+        } else {
+            err << "veltrik-cli: no document named " << name << "\n";
+            code = kFileError;
+        }
+    }
+    return code;
+}
+
+int libraryList(DocumentLibrary &opened, bool json, QTextStream &out, QTextStream &err)
+{
+    const auto entries = opened.entries();
+    if (!entries)
+        return libraryFailure(opened, err);
+    QJsonArray documents;
+    for (const LibraryEntry &entry : *entries) {
+        const QString modified = entry.modified.toString(Qt::ISODate);
+        if (json)
+            documents.append(QJsonObject{{u"name"_qs, entry.name}, {u"size"_qs, entry.size},
+                                         {u"modified"_qs, modified}, {u"path"_qs, entry.path}});
+        else
+            out << entry.name << "\t" << entry.size << "\t" << modified << "\t" << entry.path << "\n";
+    }
+    if (json)
+        printJson(out, QJsonDocument(documents));
+    return kOk;
+}
+
+int libraryCheck(DocumentLibrary &opened, const Arguments &arguments, qsizetype top, QTextStream &out,
+                 QTextStream &err)
+{
+    const auto article = readArticle(arguments.positional[2], err);
+    if (!article)
+        return kFileError;
+    const auto check = checkArticle(opened, *article, top);
+    if (!check)
+        return libraryFailure(opened, err);
+    auto plain = [](const QString &label) { return QString(label).replace(u"\r\n"_qs, u"\n"_qs); };
+    if (arguments.json) {
+        QJsonArray documents;
+        for (const LibraryMatch &match : check->matches)
+            documents.append(QJsonObject{{u"name"_qs, match.entry.name}, {u"path"_qs, match.entry.path},
+                                         {u"label"_qs, match.label}, {u"marks"_qs, spansAsJson(match.run.marks)}});
+        printJson(out, QJsonDocument(QJsonObject{{u"label"_qs, check->label},
+                                                 {u"marks"_qs, spansAsJson(check->combined.marks)},
+                                                 {u"documents"_qs, documents}}));
+        return kOk;
+    }
+    out << plain(check->label) << "\n";
+    for (const LibraryMatch &match : check->matches)
+        out << "\n" << match.entry.name << " (" << match.entry.path << ")\n" << plain(match.label) << "\n";
+    return kOk;
+}
+
+int library(const Arguments &arguments, QTextStream &out, QTextStream &err)
+{
+    const QStringList &words = arguments.positional;
+    const QString action = words.value(0);
+    const qsizetype wanted = action == u"list"_qs ? 2 : action == u"check"_qs ? 3 : -1;
+    const bool known = action == u"add"_qs || action == u"remove"_qs || wanted > 0;
+    if (!known)
+        return usageError(err, u"library takes add, remove, list or check"_qs, kLibraryHelp);
+    if (wanted > 0 ? words.size() != wanted : words.size() < 3)
+        return usageError(err, u"wrong number of arguments for library "_qs + action, kLibraryHelp);
+    bool isNumber = false;
+    const qsizetype top = arguments.top.toLongLong(&isNumber);
+    if (!isNumber || top < 1)
+        return usageError(err, u"--top takes a whole number of at least 1"_qs, kLibraryHelp);
+    const auto opened = openLibrary(words[1], err);
+    if (!opened)
+        return kFileError;
+    if (action == u"add"_qs)
+        return libraryAdd(*opened, words.mid(2), out, err);
+    if (action == u"remove"_qs)
+        return libraryRemove(*opened, words.mid(2), out, err);
+    if (action == u"list"_qs)
+        return libraryList(*opened, arguments.json, out, err);
+    return libraryCheck(*opened, arguments, top, out, err);
+}
+
 } // namespace
 
 int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -355,7 +524,8 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err)
     };
     const Command commands[] = {{u"analyse", analyse, &kAnalyseHelp}, {u"query", query, &kQueryHelp},
                                 {u"score", score, &kScoreHelp}, {u"compare", compare, &kCompareHelp},
-                                {u"text", text, &kTextHelp}, {u"to-rtf", toRtf, &kToRtfHelp}};
+                                {u"text", text, &kTextHelp}, {u"to-rtf", toRtf, &kToRtfHelp},
+                                {u"library", library, &kLibraryHelp}};
     for (const Command &known : commands) {
         if (command != QStringView(known.name))
             continue;
