@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace veltrik {
@@ -229,6 +231,60 @@ TEST_P(Library, UnreadableFilesAreReportedAndTheRestIsAdded)
     EXPECT_EQ(namesOf(*library->entries()), QStringList{u"good.txt"_qs});
 }
 
+TEST_P(Library, AfterACancelTheFilesReadAreStoredAndAddingAgainTakesTheRest)
+{
+    for (int k = 0; k < 20; ++k)
+        file(u"folder/%1.txt"_qs.arg(k, 2, 10, QChar(u'0')), sentences(10));
+    const auto library = open();
+    ASSERT_TRUE(library);
+    std::atomic_bool cancelled = false;
+    QList<AddedFile> reports;
+    AddCallbacks callbacks;
+    callbacks.reported = [&](const AddedFile &added) { reports.append(added); };
+    callbacks.progress = [&](qsizetype done, qsizetype) {
+        if (done == 3)
+            cancelled = true;
+    };
+    callbacks.cancelled = &cancelled;
+    ASSERT_TRUE(addToLibrary(*library, {dir.filePath(u"folder"_qs)}, callbacks)) << library->error().toStdString();
+    const qsizetype stored = library->entries()->size();
+    EXPECT_GE(stored, 3);
+    EXPECT_LT(stored, 20);
+    EXPECT_EQ(reports.size(), stored);
+    EXPECT_EQ(outcomesOf(reports), QList<Outcome>(stored, Outcome::Added));
+
+    const QList<AddedFile> again = add(*library, {dir.filePath(u"folder"_qs)});
+    EXPECT_EQ(again.size(), 20);
+    EXPECT_EQ(std::count_if(again.begin(), again.end(),
+                            [](const AddedFile &added) { return added.outcome == Outcome::Unchanged; }),
+              stored);
+    EXPECT_EQ(library->entries()->size(), 20);
+}
+
+// The documents found come with the places they repeat, as the reference files of the comparator do.
+TEST_P(Library, FoundDocumentsCompareAsReferenceFiles)
+{
+    const QString shared = sentences(12);
+    const QString path = file(u"earlier.txt"_qs, sentences(5) + shared);
+    file(u"unrelated.txt"_qs, sentences(20));
+    const auto library = open();
+    ASSERT_TRUE(library);
+    add(*library, {path, dir.filePath(u"unrelated.txt"_qs)});
+    const QString article = sentences(4) + shared + sentences(4);
+    const auto check = checkArticle(*library, article, 10);
+    ASSERT_TRUE(check);
+    const auto compared = comparedDocuments(*library, article, *check);
+    ASSERT_TRUE(compared) << library->error().toStdString();
+    ASSERT_EQ(compared->size(), 1);
+    const ComparedReference &found = compared->first();
+    EXPECT_EQ(found.path, QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(found.name(), u"earlier.txt"_qs);
+    const ReferenceComparison alone = compareWithReference(article, found.text);
+    EXPECT_EQ(found.comparison.places, alone.places);
+    EXPECT_EQ(found.comparison.run.marks, check->matches.first().run.marks);
+    EXPECT_FALSE(found.comparison.places.isEmpty());
+}
+
 TEST_P(Library, ReadsWordDocumentsAsTheOpenCommandDoes)
 {
     const QString docx = QStringLiteral(VELTRIK_TEST_DATA "/sample.docx");
@@ -325,7 +381,7 @@ TEST_F(DamagedLibrary, AFileThatIsNoDatabaseGetsAMessage)
 {
     QString message;
     EXPECT_FALSE(DocumentLibrary::open(write(u"garbage.db"_qs, QByteArray(8192, 'x')), &message));
-    EXPECT_TRUE(message.contains(u"damaged"_qs)) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"已损坏"_qs)) << message.toStdString();
 }
 
 TEST_F(DamagedLibrary, ADatabaseOfAnotherProgramIsRefused)
@@ -370,7 +426,7 @@ TEST_F(DamagedLibrary, AnUnreachableServerGetsAMessage)
 {
     QString message;
     EXPECT_FALSE(DocumentLibrary::open(u"postgresql://postgres:secret@127.0.0.1:1/nothing"_qs, &message));
-    EXPECT_TRUE(message.contains(u"cannot open the library postgresql://postgres@127.0.0.1:1/nothing"_qs))
+    EXPECT_TRUE(message.contains(u"无法打开比对库 postgresql://postgres@127.0.0.1:1/nothing"_qs))
         << message.toStdString();
     EXPECT_FALSE(message.contains(u"secret"_qs));
 }
